@@ -1,0 +1,241 @@
+#include "slots/camaddress.h"
+#include "slots/fetchoutcome.h"
+#include "slots/httpauth.h"
+#include "slots/httprequest.h"
+#include "slots/redirect.h"
+#include "slots/replyheader.h"
+
+#include <QtTest>
+
+// The byte side of secure addresses, redirects, password challenges and outcome texts.
+class TestFetchProtocol : public QObject
+{
+    Q_OBJECT
+
+    static CamAddress address(const char *text) { return splitAddress(QString::fromUtf8(text)).address; }
+
+    // The worked example of RFC 7616, section 3.9.1.
+    static AuthChallenge rfcChallenge(const QByteArray &algorithm)
+    {
+        const QByteArray header = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest\r\n"
+                                  "    realm=\"http-auth@example.org\", qop=\"auth, auth-int\", algorithm=" +
+            algorithm +
+            ", nonce=\"7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v\","
+            " opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"";
+        // Folded header lines are obsolete; the example is read from one line here.
+        QByteArray oneLine = header;
+        oneLine.replace("\r\n    ", " ");
+        return chooseChallenge(oneLine);
+    }
+
+private slots:
+    void secureAndPasswordAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("secure");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("hostHeader");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("https") << "https://cam.test/p.jpg" << true << true << 443 << "cam.test"
+                               << ""
+                               << "";
+        QTest::newRow("HTTPS in capitals, own port")
+            << "HTTPS://cam.test:8443/p.jpg" << true << true << 8443 << "cam.test:8443"
+            << ""
+            << "";
+        QTest::newRow("password, percent-decoded")
+            << "http://ann:p%40ss%3Aw%C3%B6rd@cam.test/p.jpg" << true << false << 80 << "cam.test"
+            << "ann" << QStringLiteral("p@ss:w\u00f6rd");
+        QTest::newRow("@ in the path is no password")
+            << "cam.test/a@b.jpg" << true << false << 80 << "cam.test"
+            << ""
+            << "";
+        QTest::newRow("line break in the decoded password")
+            << "http://ann:x%0D%0AX-Injected:1@cam.test/p.jpg" << false << false << 0 << ""
+            << ""
+            << "";
+    }
+
+    void secureAndPasswordAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, ok);
+        const AddressSplit split = splitAddress(address);
+        QCOMPARE(split.status == AddressSplit::Status::Ok, ok);
+        if (!ok)
+            return;
+        QTEST(split.address.secure, "secure");
+        QTEST(int(split.address.port), "port");
+        QTEST(split.address.hostHeader, "hostHeader");
+        QTEST(split.address.userName, "userName");
+        QTEST(split.address.password, "password");
+        QCOMPARE(split.address.hostName, QStringLiteral("cam.test"));
+    }
+
+    void authorizationLine()
+    {
+        QCOMPARE(buildRequest(QStringLiteral("/p.jpg"), QStringLiteral("cam"), "Basic eA=="),
+                 QByteArray("GET /p.jpg HTTP/1.1\r\nHost: cam\r\nConnection: close\r\nAccept: */*\r\n"
+                            "Authorization: Basic eA==\r\n\r\n"));
+    }
+
+    void location_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<int>("status"); // RedirectTarget::Status
+        QTest::addColumn<bool>("secure");
+        QTest::addColumn<QString>("hostHeader");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("userName");
+        constexpr int ok = int(RedirectTarget::Status::Ok);
+        constexpr int bad = int(RedirectTarget::Status::Bad);
+        constexpr int down = int(RedirectTarget::Status::Downgrade);
+        QTest::newRow("relative path")
+            << "http://cam:8080/a/b/old.jpg?x=1" << QByteArray("../new.jpg?y=2") << ok << false << "cam:8080"
+            << "/a/new.jpg?y=2"
+            << "";
+        QTest::newRow("absolute path") << "cam/a/old.jpg" << QByteArray(" /live.jpg ") << ok << false << "cam"
+                                       << "/live.jpg"
+                                       << "";
+        QTest::newRow("http to https keeps the password on the same host")
+            << "http://u:p@cam/p.jpg" << QByteArray("https://CAM:8443/p.jpg") << ok << true << "cam:8443"
+            << "/p.jpg"
+            << "u";
+        QTest::newRow("another host gets no password")
+            << "http://u:p@cam/p.jpg" << QByteArray("http://other/p.jpg") << ok << false << "other"
+            << "/p.jpg"
+            << "";
+        QTest::newRow("https to http refused")
+            << "https://cam/p.jpg" << QByteArray("http://cam/p.jpg") << down << false << ""
+            << ""
+            << "";
+        QTest::newRow("another scheme") << "cam/p.jpg" << QByteArray("ftp://cam/p.jpg") << bad << false << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("empty") << "cam/p.jpg" << QByteArray("") << bad << false << ""
+                               << ""
+                               << "";
+    }
+
+    void location()
+    {
+        QFETCH(QString, from);
+        QFETCH(QByteArray, location);
+        QFETCH(int, status);
+        const RedirectTarget target = resolveLocation(splitAddress(from).address, location);
+        QCOMPARE(int(target.status), status);
+        if (target.status != RedirectTarget::Status::Ok)
+            return;
+        QTEST(target.address.secure, "secure");
+        QTEST(target.address.hostHeader, "hostHeader");
+        QTEST(target.address.requestPath, "path");
+        QTEST(target.address.userName, "userName");
+    }
+
+    void challengeChosen_data()
+    {
+        QTest::addColumn<QByteArray>("lines"); // WWW-Authenticate lines
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<QByteArray>("algorithm");
+        QTest::addColumn<QByteArray>("realm");
+        constexpr int none = int(AuthChallenge::Scheme::None);
+        constexpr int basic = int(AuthChallenge::Scheme::Basic);
+        constexpr int digest = int(AuthChallenge::Scheme::Digest);
+        QTest::newRow("basic") << QByteArray("WWW-Authenticate: Basic realm=\"cam \\\"1\\\"\"") << basic
+                               << QByteArray() << QByteArray("cam \"1\"");
+        QTest::newRow("SHA-256 before MD5 before Basic, across lines")
+            << QByteArray("WWW-Authenticate: Basic realm=\"b\"\r\nWWW-Authenticate: Digest realm=\"m\", "
+                          "nonce=\"n\", qop=\"auth\", Digest realm=\"s\", nonce=\"n\", qop=auth, "
+                          "algorithm=SHA-256")
+            << digest << QByteArray("SHA-256") << QByteArray("s");
+        QTest::newRow("auth-int only cannot be answered")
+            << QByteArray("WWW-Authenticate: Digest realm=\"r\", nonce=\"n\", qop=\"auth-int\"") << none
+            << QByteArray() << QByteArray();
+        QTest::newRow("unknown algorithm") << QByteArray("WWW-Authenticate: Digest realm=\"r\", nonce=\"n\", "
+                                                         "algorithm=SHA-512-256")
+                                           << none << QByteArray() << QByteArray();
+        QTest::newRow("other scheme")
+            << QByteArray("WWW-Authenticate: Negotiate abc==") << none << QByteArray() << QByteArray();
+    }
+
+    void challengeChosen()
+    {
+        QFETCH(QByteArray, lines);
+        const AuthChallenge c = chooseChallenge("HTTP/1.1 401 Unauthorized\r\n" + lines);
+        QTEST(int(c.scheme), "scheme");
+        if (c.scheme == AuthChallenge::Scheme::None)
+            return;
+        QTEST(c.algorithm, "algorithm");
+        QTEST(c.realm, "realm");
+    }
+
+    void digestOfTheRfcExample_data()
+    {
+        QTest::addColumn<QByteArray>("algorithm");
+        QTest::addColumn<QByteArray>("response");
+        QTest::newRow("MD5") << QByteArray("MD5") << QByteArray("8ca523f5e9506fed4657c9700eebdbec");
+        QTest::newRow("SHA-256") << QByteArray("SHA-256")
+                                 << QByteArray(
+                                        "753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1");
+    }
+
+    void digestOfTheRfcExample()
+    {
+        QFETCH(QByteArray, algorithm);
+        QFETCH(QByteArray, response);
+        const AuthChallenge c = rfcChallenge(algorithm);
+        QVERIFY(c.qopAuth);
+        const DigestInput input{QStringLiteral("Mufasa"),
+                                QStringLiteral("Circle of Life"),
+                                "GET",
+                                "/dir/index.html",
+                                1,
+                                "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ"};
+        QCOMPARE(digestResponse(c, input), response);
+        QCOMPARE(digestAuthorization(c, input),
+                 "Digest username=\"Mufasa\", realm=\"http-auth@example.org\", uri=\"/dir/index.html\", "
+                 "algorithm=" +
+                     algorithm +
+                     ", nonce=\"7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v\", nc=00000001, "
+                     "cnonce=\"f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ\", qop=auth, response=\"" +
+                     response + "\", opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"");
+    }
+
+    void basicOfTheRfcExample()
+    {
+        QCOMPARE(basicAuthorization(QStringLiteral("Aladdin"), QStringLiteral("open sesame")),
+                 QByteArray("Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ=="));
+    }
+
+    void outcomeOfAReply_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("picture") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg") << true
+                                 << "picture received";
+        QTest::newRow("404 picture is a picture")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: image/png") << true << "picture received";
+        QTest::newRow("unreadable") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg") << false
+                                    << "picture could not be read";
+        QTest::newRow("web page") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8")
+                                  << false << "not a picture (text/html)";
+        QTest::newRow("404") << QByteArray("HTTP/1.0 404 Not Found\r\nContent-Type: text/html") << false
+                             << "server answered 404 Not Found";
+        QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized") << false << "needs a password";
+        QTest::newRow("no header") << QByteArray() << false << "not a picture";
+    }
+
+    void outcomeOfAReply()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(bool, loaded);
+        QTEST(replyOutcome(header, loaded).text(), "text");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFetchProtocol)
+#include "tst_fetchprotocol.moc"

@@ -1,0 +1,180 @@
+#include "camserver/camserver.h"
+#include "camserver/testpictures.h"
+#include "common/sharedstate.h"
+#include "slots/cameraslot.h"
+#include "slots/slotpane.h"
+#include "support/offscreenmain.h"
+
+#include <QAbstractButton>
+#include <QGraphicsEffect>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTcpServer>
+
+#include <memory>
+
+// What a slot tells about its last fetch, against loopback cameras: the outcome on its picture,
+// the failures in a row, the dimmed picture, the detail slot's note, and no password anywhere.
+class TestSlotOutcome : public QObject
+{
+    Q_OBJECT
+
+    SharedState m_state;
+    std::unique_ptr<SlotPane> m_pane;
+    CamServer m_server;
+    QByteArray m_picture;
+
+    QLabel *picture(int i) const { return m_pane->slot(i)->findChild<QLabel *>(QStringLiteral("imgCam")); }
+    QString note(int i) const { return picture(i)->toolTip(); }
+    bool dimmed(int i) const { return picture(i)->graphicsEffect()->isEnabled(); }
+
+    QString local(const char *path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.port()) + QString::fromLatin1(path);
+    }
+
+    static CamReply reply(const QByteArray &status, const QByteArray &type, const QByteArray &body)
+    {
+        return {
+            CamServer::httpReply(status, {"Content-Type: " + type}, body), {}, 0, -1, CamReply::End::Close};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        m_picture = TestPictures::jpeg(64, 48);
+        m_server.setReply("/cam.jpg", reply("HTTP/1.1 200 OK", "image/jpeg", m_picture));
+        m_server.setReply("/page.html", reply("HTTP/1.1 200 OK", "text/html; charset=utf-8", "<p>hi</p>"));
+        m_server.setReply("/broken.jpg", reply("HTTP/1.1 200 OK", "image/jpeg", "not a jpeg"));
+        m_server.setReply("/locked.jpg", reply("HTTP/1.1 401 Unauthorized", "text/html", "<p>401</p>"));
+        m_server.setReply(
+            "/pw.jpg",
+            {CamServer::httpReply("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"cam\""}, {}),
+             {},
+             0,
+             -1,
+             CamReply::End::Close});
+    }
+
+    void init()
+    {
+        m_state = SharedState();
+        m_pane = std::make_unique<SlotPane>(m_state);
+    }
+
+    void outcomeOnThePicture_data()
+    {
+        QTest::addColumn<QString>("path"); // on the test camera; "closed" for a port nobody listens on
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("picture") << "/cam.jpg"
+                                 << "picture received";
+        QTest::newRow("web page") << "/page.html"
+                                  << "not a picture (text/html)";
+        QTest::newRow("404") << "/none.jpg"
+                             << "server answered 404 Not Found";
+        QTest::newRow("unreadable") << "/broken.jpg"
+                                    << "picture could not be read";
+        QTest::newRow("password") << "/locked.jpg"
+                                  << "needs a password";
+        QTest::newRow("closed port") << "closed"
+                                     << "could not connect: connection refused";
+    }
+
+    void outcomeOnThePicture()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, outcome);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString address = path == u"closed"
+            ? QStringLiteral("http://127.0.0.1:%1/p.jpg").arg(closed.serverPort())
+            : local("") + path;
+        closed.close();
+        m_state.intDetailSlot = 3;
+        QSignalSpy detailNotes(m_pane.get(), &SlotPane::detailFetchFailed);
+        m_pane->loadCam(3, QStringLiteral("Cam"), address, QStringLiteral("30"));
+        QTRY_VERIFY(!note(3).isEmpty());
+        const bool failed = outcome != u"picture received";
+        QVERIFY2(note(3).endsWith(failed ? outcome + QStringLiteral(" (failures in a row: 1)") : outcome),
+                 qPrintable(note(3)));
+        QCOMPARE(picture(3)->accessibleDescription(), note(3));
+        QCOMPARE(dimmed(3), failed);
+        QCOMPARE(detailNotes.size(), failed ? 1 : 0);
+        if (failed)
+            QCOMPARE(detailNotes.value(0).value(1).toString(), note(3));
+
+        // Again: a failure counts on, the picture stays dimmed.
+        m_pane->cmdRefresh_Click(3);
+        QTRY_VERIFY(note(3).endsWith(failed ? QStringLiteral("(failures in a row: 2)") : outcome));
+        QCOMPARE(dimmed(3), failed);
+
+        // The next camera in the slot starts afresh.
+        m_pane->cmdStop_Click(3);
+        QCOMPARE(note(3), QString());
+        QVERIFY(!dimmed(3));
+    }
+
+    void successEndsTheRow()
+    {
+        m_pane->loadCam(0, QStringLiteral("Cam"), local("/page.html"), QStringLiteral("30"));
+        QTRY_VERIFY(dimmed(0));
+        m_pane->slot(0)->setCamera(QStringLiteral("Cam"), local("/cam.jpg"), QStringLiteral("30"));
+        m_pane->cmdRefresh_Click(0);
+        QTRY_VERIFY(!dimmed(0));
+        QVERIFY(note(0).endsWith(u"picture received"));
+        QCOMPARE(m_pane->slot(0)->failuresInRow(), 0);
+    }
+
+    void stalledBesideAGoodCamera()
+    {
+        // The stalled camera accepts and never answers; its refresh period of 2 s is its limit.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QSignalSpy handled(m_pane.get(), &SlotPane::replyHandled);
+        m_pane->loadCam(0, QStringLiteral("Silent"),
+                        QStringLiteral("http://127.0.0.1:%1/p.jpg").arg(silent.serverPort()),
+                        QStringLiteral("2"));
+        m_pane->loadCam(1, QStringLiteral("Good"), local("/cam.jpg"), QStringLiteral("1"));
+        QTRY_VERIFY_WITH_TIMEOUT(note(0).contains(u"no answer for 2 s"), 10000);
+        QVERIFY(dimmed(0));
+        int goodReplies = 0;
+        for (const QList<QVariant> &args : handled)
+            goodReplies += args.value(0).toInt() == 1 ? 1 : 0;
+        QVERIFY(goodReplies >= 2);
+        QVERIFY(!dimmed(1));
+    }
+
+    void noPasswordInAnyText()
+    {
+        m_state.intDetailSlot = 2;
+        QSignalSpy detailNotes(m_pane.get(), &SlotPane::detailFetchFailed);
+        const qsizetype before = m_server.requests().size();
+        m_pane->loadCam(2, QStringLiteral("Front door"),
+                        QStringLiteral("http://doorman:hunter2@127.0.0.1:%1/pw.jpg").arg(m_server.port()),
+                        QStringLiteral("30"));
+        QTRY_VERIFY(note(2).endsWith(u"needs a password (failures in a row: 1)"));
+        QStringList texts{detailNotes.value(0).value(1).toString()};
+        for (QWidget *w : m_pane->findChildren<QWidget *>()) {
+            if (w->objectName() == u"txtAddress")
+                continue; // the slot's store of the address, never shown
+            texts << w->toolTip() << w->accessibleName() << w->accessibleDescription() << w->windowTitle();
+            if (auto *label = qobject_cast<QLabel *>(w))
+                texts << label->text();
+            if (auto *box = qobject_cast<QGroupBox *>(w))
+                texts << box->title();
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                texts << button->text();
+        }
+        for (const QString &text : texts) {
+            QVERIFY2(!text.contains(u"doorman") && !text.contains(u"hunter2"), qPrintable(text));
+        }
+        const QList<QByteArray> requests = m_server.requests().mid(before);
+        QCOMPARE(requests.size(), 2); // asked, then answered with the (wrong) password
+        for (const QByteArray &request : requests)
+            QVERIFY(!request.contains("doorman") && !request.contains("hunter2")); // Basic sends base64 only
+    }
+};
+
+VANTORA_WIDGET_TEST_MAIN(TestSlotOutcome)
+#include "tst_slotoutcome.moc"
