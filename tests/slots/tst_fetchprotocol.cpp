@@ -37,24 +37,19 @@ private slots:
         QTest::addColumn<QString>("hostHeader");
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("password");
-        QTest::newRow("https") << "https://cam.test/p.jpg" << true << true << 443 << "cam.test"
-                               << ""
-                               << "";
-        QTest::newRow("HTTPS in capitals, own port")
-            << "HTTPS://cam.test:8443/p.jpg" << true << true << 8443 << "cam.test:8443"
-            << ""
-            << "";
-        QTest::newRow("password, percent-decoded")
-            << "http://ann:p%40ss%3Aw%C3%B6rd@cam.test/p.jpg" << true << false << 80 << "cam.test"
-            << "ann" << QStringLiteral("p@ss:w\u00f6rd");
-        QTest::newRow("@ in the path is no password")
-            << "cam.test/a@b.jpg" << true << false << 80 << "cam.test"
-            << ""
-            << "";
-        QTest::newRow("line break in the decoded password")
-            << "http://ann:x%0D%0AX-Injected:1@cam.test/p.jpg" << false << false << 0 << ""
-            << ""
-            << "";
+        const auto row = [](const char *tag, const char *address, bool ok, bool secure, int port,
+                            const char *hostHeader, const char *userName, const QString &password) {
+            QTest::newRow(tag) << QString::fromUtf8(address) << ok << secure << port
+                               << QString::fromUtf8(hostHeader) << QString::fromUtf8(userName) << password;
+        };
+        row("https", "https://cam.test/p.jpg", true, true, 443, "cam.test", "", {});
+        row("HTTPS in capitals, own port", "HTTPS://cam.test:8443/p.jpg", true, true, 8443, "cam.test:8443",
+            "", {});
+        row("password, percent-decoded", "http://ann:p%40ss%3Aw%C3%B6rd@cam.test/p.jpg", true, false, 80,
+            "cam.test", "ann", QStringLiteral("p@ss:w\u00f6rd"));
+        row("@ in the path is no password", "cam.test/a@b.jpg", true, false, 80, "cam.test", "", {});
+        row("line break in the decoded password", "http://ann:x%0D%0AX-Injected:1@cam.test/p.jpg", false,
+            false, 0, "", "", {});
     }
 
     void secureAndPasswordAddresses()
@@ -85,31 +80,22 @@ private slots:
         constexpr int ok = int(RedirectTarget::Status::Ok);
         constexpr int bad = int(RedirectTarget::Status::Bad);
         constexpr int down = int(RedirectTarget::Status::Downgrade);
-        QTest::newRow("relative path")
-            << "http://cam:8080/a/b/old.jpg?x=1" << QByteArray("../new.jpg?y=2") << ok << false << "cam:8080"
-            << "/a/new.jpg?y=2"
-            << "";
-        QTest::newRow("absolute path") << "cam/a/old.jpg" << QByteArray(" /live.jpg ") << ok << false << "cam"
-                                       << "/live.jpg"
-                                       << "";
-        QTest::newRow("http to https keeps the password on the same host")
-            << "http://u:p@cam/p.jpg" << QByteArray("https://CAM:8443/p.jpg") << ok << true << "cam:8443"
-            << "/p.jpg"
-            << "u";
-        QTest::newRow("another host gets no password")
-            << "http://u:p@cam/p.jpg" << QByteArray("http://other/p.jpg") << ok << false << "other"
-            << "/p.jpg"
-            << "";
-        QTest::newRow("https to http refused")
-            << "https://cam/p.jpg" << QByteArray("http://cam/p.jpg") << down << false << ""
-            << ""
-            << "";
-        QTest::newRow("another scheme") << "cam/p.jpg" << QByteArray("ftp://cam/p.jpg") << bad << false << ""
-                                        << ""
-                                        << "";
-        QTest::newRow("empty") << "cam/p.jpg" << QByteArray("") << bad << false << ""
-                               << ""
-                               << "";
+        const auto row = [](const char *tag, const char *from, const char *location, int status, bool secure,
+                            const char *hostHeader, const char *path, const char *userName) {
+            QTest::newRow(tag) << QString::fromLatin1(from) << QByteArray(location) << status << secure
+                               << QString::fromLatin1(hostHeader) << QString::fromLatin1(path)
+                               << QString::fromLatin1(userName);
+        };
+        row("relative path", "http://cam:8080/a/b/old.jpg?x=1", "../new.jpg?y=2", ok, false, "cam:8080",
+            "/a/new.jpg?y=2", "");
+        row("absolute path", "cam/a/old.jpg", " /live.jpg ", ok, false, "cam", "/live.jpg", "");
+        row("http to https keeps the password on the same host", "http://u:p@cam/p.jpg",
+            "https://CAM:8443/p.jpg", ok, true, "cam:8443", "/p.jpg", "u");
+        row("another host gets no password", "http://u:p@cam/p.jpg", "http://other/p.jpg", ok, false, "other",
+            "/p.jpg", "");
+        row("https to http refused", "https://cam/p.jpg", "http://cam/p.jpg", down, false, "", "", "");
+        row("another scheme", "cam/p.jpg", "ftp://cam/p.jpg", bad, false, "", "", "");
+        row("empty", "cam/p.jpg", "", bad, false, "", "", "");
     }
 
     void location()
