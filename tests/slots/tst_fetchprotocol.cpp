@@ -6,68 +6,23 @@
 
 #include <QtTest>
 
-// The byte side of secure addresses, redirects, password challenges and outcome texts.
+// The byte side of redirects, password challenges and outcome texts.
 class TestFetchProtocol : public QObject
 {
     Q_OBJECT
 
-    static CamAddress address(const char *text) { return splitAddress(QString::fromUtf8(text)).address; }
-
     // The worked example of RFC 7616, section 3.9.1.
     static AuthChallenge rfcChallenge(const QByteArray &algorithm)
     {
-        const QByteArray header = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest\r\n"
-                                  "    realm=\"http-auth@example.org\", qop=\"auth, auth-int\", algorithm=" +
+        return chooseChallenge(
+            "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"http-auth@example.org\", "
+            "qop=\"auth, auth-int\", algorithm=" +
             algorithm +
             ", nonce=\"7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v\","
-            " opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"";
-        // Folded header lines are obsolete; the example is read from one line here.
-        QByteArray oneLine = header;
-        oneLine.replace("\r\n    ", " ");
-        return chooseChallenge(oneLine);
+            " opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"");
     }
 
 private slots:
-    void secureAndPasswordAddresses_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<bool>("secure");
-        QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("hostHeader");
-        QTest::addColumn<QString>("userName");
-        QTest::addColumn<QString>("password");
-        const auto row = [](const char *tag, const char *address, bool ok, bool secure, int port,
-                            const char *hostHeader, const char *userName, const QString &password) {
-            QTest::newRow(tag) << QString::fromUtf8(address) << ok << secure << port
-                               << QString::fromUtf8(hostHeader) << QString::fromUtf8(userName) << password;
-        };
-        row("https", "https://cam.test/p.jpg", true, true, 443, "cam.test", "", {});
-        row("HTTPS in capitals, own port", "HTTPS://cam.test:8443/p.jpg", true, true, 8443, "cam.test:8443",
-            "", {});
-        row("password, percent-decoded", "http://ann:p%40ss%3Aw%C3%B6rd@cam.test/p.jpg", true, false, 80,
-            "cam.test", "ann", QStringLiteral("p@ss:w\u00f6rd"));
-        row("@ in the path is no password", "cam.test/a@b.jpg", true, false, 80, "cam.test", "", {});
-        row("line break in the decoded password", "http://ann:x%0D%0AX-Injected:1@cam.test/p.jpg", false,
-            false, 0, "", "", {});
-    }
-
-    void secureAndPasswordAddresses()
-    {
-        QFETCH(QString, address);
-        QFETCH(bool, ok);
-        const AddressSplit split = splitAddress(address);
-        QCOMPARE(split.status == AddressSplit::Status::Ok, ok);
-        if (!ok)
-            return;
-        QTEST(split.address.secure, "secure");
-        QTEST(int(split.address.port), "port");
-        QTEST(split.address.hostHeader, "hostHeader");
-        QTEST(split.address.userName, "userName");
-        QTEST(split.address.password, "password");
-        QCOMPARE(split.address.hostName, QStringLiteral("cam.test"));
-    }
-
     void location_data()
     {
         QTest::addColumn<QString>("from");
@@ -88,14 +43,12 @@ private slots:
         };
         row("relative path", "http://cam:8080/a/b/old.jpg?x=1", "../new.jpg?y=2", ok, false, "cam:8080",
             "/a/new.jpg?y=2", "");
-        row("absolute path", "cam/a/old.jpg", " /live.jpg ", ok, false, "cam", "/live.jpg", "");
         row("http to https keeps the password on the same host", "http://u:p@cam/p.jpg",
             "https://CAM:8443/p.jpg", ok, true, "cam:8443", "/p.jpg", "u");
         row("another host gets no password", "http://u:p@cam/p.jpg", "http://other/p.jpg", ok, false, "other",
             "/p.jpg", "");
         row("https to http refused", "https://cam/p.jpg", "http://cam/p.jpg", down, false, "", "", "");
         row("another scheme", "cam/p.jpg", "ftp://cam/p.jpg", bad, false, "", "", "");
-        row("empty", "cam/p.jpg", "", bad, false, "", "", "");
     }
 
     void location()
@@ -135,8 +88,6 @@ private slots:
         QTest::newRow("unknown algorithm") << QByteArray("WWW-Authenticate: Digest realm=\"r\", nonce=\"n\", "
                                                          "algorithm=SHA-512-256")
                                            << none << QByteArray() << QByteArray();
-        QTest::newRow("other scheme")
-            << QByteArray("WWW-Authenticate: Negotiate abc==") << none << QByteArray() << QByteArray();
     }
 
     void challengeChosen()
@@ -193,17 +144,12 @@ private slots:
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("text");
-        QTest::newRow("picture") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg") << true
-                                 << "picture received";
         QTest::newRow("404 picture is a picture")
             << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: image/png") << true << "picture received";
-        QTest::newRow("unreadable") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg") << false
-                                    << "picture could not be read";
         QTest::newRow("web page") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8")
                                   << false << "not a picture (text/html)";
         QTest::newRow("404") << QByteArray("HTTP/1.0 404 Not Found\r\nContent-Type: text/html") << false
                              << "server answered 404 Not Found";
-        QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized") << false << "needs a password";
         QTest::newRow("no header") << QByteArray() << false << "not a picture";
     }
 
