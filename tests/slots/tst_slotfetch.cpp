@@ -277,6 +277,27 @@ private slots:
         QCOMPARE(m_fetch->replyBuffer(), body);
     }
 
+    void passwordStaysWithItsPort()
+    {
+        // Both ask for a password; the first takes it, then sends the fetch to the second.
+        CamServer other;
+        QVERIFY(other.listen());
+        const CamReply ask =
+            reply("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"cam\""}, {});
+        other.setReply("/pw.jpg", ask);
+        const QByteArray elsewhere = "http://127.0.0.1:" + QByteArray::number(other.port()) + "/pw.jpg";
+        m_server.setHandler("/moved.jpg", [&](const QByteArray &request) {
+            return authorization(request).isEmpty() ? ask : redirect(elsewhere);
+        });
+        const qsizetype before = m_server.requests().size();
+        QVERIFY(m_fetch->start(QStringLiteral("http://ann:s3cret@127.0.0.1:%1/moved.jpg").arg(m_server.port())));
+        QVERIFY(m_finished->wait());
+        QVERIFY(m_fetch->finish().headerBlock.startsWith("HTTP/1.1 401"));
+        QCOMPARE(m_server.requests().size() - before, 2); // asked, then answered
+        QCOMPARE(other.requests().size(), 1);
+        QCOMPARE(authorization(other.requests().value(0)), QByteArray());
+    }
+
     void digestPassword()
     {
         // Asked once, then answered at once with the nonce counted on, then afresh when it runs out.
