@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +61,13 @@ bool write(const QString &operation, const CameraEntry &oldEntry, const CameraEn
     return operation == "replace"_L1 ? replaceCamEntry(oldEntry, newEntry) : RemoveCamEntry(oldEntry);
 }
 
+// The permission bits of a file; -1 when it is missing.
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 // The list in a temporary program folder "user"; the program was installed in its sibling "bin".
@@ -68,6 +76,9 @@ class TestCamListFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_umask = ::umask(022); }
+    void cleanupTestCase() { ::umask(m_umask); }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -80,11 +91,14 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void writes();
+    void passwordsOnlyForTheOwner_data();
+    void passwordsOnlyForTheOwner();
     void folderInPlaceOfTheList();
     void failedWriteLeavesFileWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    mode_t m_umask = 0;
 };
 
 void TestCamListFile::fill()
@@ -190,6 +204,59 @@ void TestCamListFile::writes()
     writeFile(camListPath(), kTwoCams);
     QVERIFY(!write("replace", {"Cam", "x", "1"}, {"Ne\rw", "y", "2"}));
     QCOMPARE(readFile(camListPath()), kTwoCams);
+}
+
+// With the usual umask 022: a list that holds a password is readable by its owner alone; any
+// other list keeps the permissions it had.
+void TestCamListFile::passwordsOnlyForTheOwner_data()
+{
+    QTest::addColumn<QString>("operation"); // append, replace, remove, or fill (taken over from "bin")
+    QTest::addColumn<QByteArray>("before"); // null: no list
+    QTest::addColumn<int>("mode"); // of the list before
+    QTest::addColumn<QByteArray>("oldAddress"); // of "Cam", replaced or removed
+    QTest::addColumn<QByteArray>("newAddress"); // of "New", appended or the edit's
+    QTest::addColumn<int>("after");
+    const QByteArray plain = "http://127.0.0.1:9/p.jpg", password = "http://ann:s3cret@127.0.0.1:9/p.jpg";
+    const QByteArray cam = camBlock("Cam", plain, "10"), camWithPassword = camBlock("Cam", password, "10");
+    const QByteArray otherWithPassword = camBlock("Other", "ann:x@127.0.0.1:9/o.jpg", "10");
+    const auto row = [](const char *tag, const char *operation, const QByteArray &before, int mode,
+                        const QByteArray &oldAddress, const QByteArray &newAddress, int after) {
+        QTest::newRow(tag) << QString::fromLatin1(operation) << before << mode << oldAddress << newAddress
+                           << after;
+    };
+    row("appended to a new list", "append", {}, 0, {}, password, 0600);
+    row("appended to a list readable by all", "append", cam, 0644, {}, password, 0600);
+    row("a list that already held one, made earlier", "append", otherWithPassword, 0644, {}, plain, 0600);
+    row("address without a path", "append", cam, 0644, {}, "https://ann:s3cret@cam.test", 0600);
+    row("edited in", "replace", cam, 0644, plain, password, 0600);
+    row("another removed, one left", "remove", cam + otherWithPassword, 0644, plain, {}, 0600);
+    row("taken over", "fill", camWithPassword, 0644, {}, {}, 0600);
+    row("new list without one", "append", {}, 0, {}, plain, 0644);
+    row("@ in the path is no password", "append", cam, 0640, {}, "http://127.0.0.1:9/a@b.jpg", 0640);
+    row("edit without one keeps the mode", "replace", cam, 0664, plain, plain + "?x", 0664);
+    row("the last one removed keeps the mode", "remove", camWithPassword, 0600, password, {}, 0600);
+    row("taken over without one", "fill", cam, 0644, {}, {}, 0644);
+}
+
+void TestCamListFile::passwordsOnlyForTheOwner()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, before);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, oldAddress);
+    QFETCH(QByteArray, newAddress);
+    if (operation == "fill"_L1) {
+        const QString installed = m_dir->filePath("bin/00camlist.txt");
+        writeFile(installed, before);
+        QVERIFY(::chmod(QFile::encodeName(installed).constData(), mode_t(mode)) == 0);
+        FillCamList(nullptr, nullptr);
+    } else {
+        writeFile(camListPath(), before);
+        if (!before.isNull())
+            QVERIFY(::chmod(QFile::encodeName(camListPath()).constData(), mode_t(mode)) == 0);
+        QVERIFY(write(operation, {"Cam", oldAddress, "10"}, {"New", newAddress, "20"}));
+    }
+    QTEST(modeOf(camListPath()), "after");
 }
 
 // A folder in the list's place cannot be read: nobody knows whether an entry is there.
