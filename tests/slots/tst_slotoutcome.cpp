@@ -69,7 +69,9 @@ private slots:
         QCOMPARE(picture(3)->accessibleDescription(), note(3));
         QVERIFY(dimmed(3));
         QCOMPARE(detailNotes.size(), 1);
-        QCOMPARE(detailNotes.value(0).value(1).toString(), note(3));
+        // Named, and with the library's own words only when they say more.
+        QCOMPARE(detailNotes.value(0).value(1).toString().section(QStringLiteral(" ("), 0, 0),
+                 QStringLiteral("Cam: could not connect: connection refused"));
 
         m_pane->slot(3)->setCamera(QStringLiteral("Cam"), local("/page.html"), QStringLiteral("30"));
         m_pane->cmdRefresh_Click(3);
@@ -94,7 +96,7 @@ private slots:
         m_pane->loadCam(2, QStringLiteral("Front door"),
                         QStringLiteral("http://doorman:hunter2@127.0.0.1:%1/pw.jpg").arg(m_server.port()),
                         QStringLiteral("30"));
-        QTRY_VERIFY(note(2).endsWith(u"needs a password (failures in a row: 1)"));
+        QTRY_VERIFY(note(2).endsWith(u"password refused (failures in a row: 1)"));
         QStringList texts{detailNotes.value(0).value(1).toString()};
         for (QWidget *w : m_pane->findChildren<QWidget *>()) {
             if (w->objectName() != u"txtAddress") // the slot's store of the address, never shown
