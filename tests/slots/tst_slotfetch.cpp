@@ -280,10 +280,11 @@ private slots:
                                       << untrusted << "certificate is for another host";
         QTest::newRow("self-signed") << int(TestCa::Server::SelfSigned) << true << "https:/pic.jpg"
                                      << untrusted << "certificate not trusted (self-signed)";
-        QTest::newRow("test authority not handed over")
-            << good << false << "https:/pic.jpg" << untrusted << "certificate not trusted (unknown authority)";
+        QTest::newRow("test authority not handed over") << good << false << "https:/pic.jpg" << untrusted
+                                                        << "certificate not trusted (unknown authority)";
         QTest::newRow("chain of 5") << good << true << "/r5" << -1 << "";
-        QTest::newRow("chain of 6") << good << true << "/r6" << int(K::TooManyRedirects) << "too many redirects";
+        QTest::newRow("chain of 6") << good << true << "/r6" << int(K::TooManyRedirects)
+                                    << "too many redirects";
         QTest::newRow("http to https") << good << true << "/up" << -1 << "";
         QTest::newRow("https to http") << good << true << "https:/down" << int(K::InsecureRedirect)
                                        << "redirect to an unencrypted address refused";
@@ -360,7 +361,8 @@ private slots:
             return authorization(request).isEmpty() ? ask : redirect(elsewhere);
         });
         const qsizetype before = m_server.requests().size();
-        QVERIFY(m_fetch->start(QStringLiteral("http://ann:s3cret@127.0.0.1:%1/moved.jpg").arg(m_server.port())));
+        QVERIFY(
+            m_fetch->start(QStringLiteral("http://ann:s3cret@127.0.0.1:%1/moved.jpg").arg(m_server.port())));
         QVERIFY(m_finished->wait());
         QVERIFY(m_fetch->finish().headerBlock.startsWith("HTTP/1.1 401"));
         QCOMPARE(m_server.requests().size() - before, 2); // asked, then answered

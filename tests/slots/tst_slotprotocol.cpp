@@ -34,7 +34,8 @@ private slots:
         };
         good("port with a leading 0", "cam:080/p", "cam", "/p", 80, "cam:80");
         good("IPv6", "http://[::1]:8080/p.jpg", "[::1]", "/p.jpg", 8080, "[::1]:8080");
-        good("https without a port: 443", "https://cam.test/p.jpg", "cam.test", "/p.jpg", 443, "cam.test", true);
+        good("https without a port: 443", "https://cam.test/p.jpg", "cam.test", "/p.jpg", 443, "cam.test",
+             true);
         good("HTTPS in capitals, own port", "HTTPS://cam.test:8443/p.jpg", "cam.test", "/p.jpg", 8443,
              "cam.test:8443", true);
         good("password, percent-decoded", "http://ann:p%40ss%3Aw%C3%B6rd@cam.test/p.jpg", "cam.test",
@@ -90,7 +91,8 @@ private slots:
         QTest::newRow("no space after colon") << QByteArray("Content-Length:800") << 0 << qint64(800);
         QTest::newRow("prefixed name wins the bar")
             << QByteArray("X-Content-Length-Orig: 5\r\nContent-Length: 800") << 5 << qint64(800);
-        QTest::newRow("lower-case name: held, no bar") << QByteArray("content-length: 800") << 0 << qint64(800);
+        QTest::newRow("lower-case name: held, no bar")
+            << QByteArray("content-length: 800") << 0 << qint64(800);
         QTest::newRow("two lengths disagree: none held")
             << QByteArray("Content-Length: 800\r\nCONTENT-LENGTH: 801") << 800 << qint64(-1);
         QTest::newRow("the same length twice")
